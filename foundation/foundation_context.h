@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@
 #include "foundation/text/localization.h"
 #include "foundation/text/string.h"
 #include "platform/layer_context.h"
+
+struct FilesReadAheadState;  // foundation/files/read_ahead.cpp
 
 class CFoundationContext : public CLayerContext<CFoundationContext> {
  public:
@@ -152,5 +155,6 @@ class CFoundationContext : public CLayerContext<CFoundationContext> {
     std::vector<CString> leftOutThisStartUnshown;  // good ones left out for the start's budget, the same
     bool starting = false;        // from BeginPlayersFolderStart to EndPlayersFolderStart
     int64_t startRead = 0;        // bytes read of the player's folder while starting
+    std::shared_ptr<FilesReadAheadState> readAhead;  // read_ahead.h, made on first use
   } m_Files;
 };

@@ -18,6 +18,7 @@
 #include "app/sound/sound_options.h"
 #include "app/sound/streaming/music_player.h"
 #include "foundation/archives/archive_tree.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/system/profiler.h"
 #include "foundation/system/setting_ranges.h"
@@ -165,7 +166,9 @@ void CGameBase::Update(float seconds) {
   if (m_UpdateTimingBegun != m_UpdateCount) BeginUpdateTiming();
   ++m_UpdateCount;
   EmptyDeletionQueue();
+  TakeFilesReadAhead();
   GetSoundDevice()->Tick();
+  GetSoundDevice()->PlayWaitingSounds();
   GetMusicPlayer()->Update(seconds);
   if (IsScreenCreated()) GetScreenFrame()->UpdateFade(seconds);
   if (m_RootWindow && Toolkit()) Toolkit()->Update(m_RootWindow, seconds);

@@ -6,6 +6,7 @@
 #include "app/sound/streaming/music_player.h"
 #include "foundation/files/listings/file_enumeration.h"
 #include "foundation/files/listings/file_spec.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/system/profiler.h"
 #include "objects/catalogs/virtual_array_registry.h"
 
@@ -130,6 +131,18 @@ void CSoundList::ReleaseCopy(int32_t index) {
 void CSoundList::LoadAll() {
   for (Entry& e : m_entries)
     if (e.sound) e.sound->CommitDeferred();
+}
+
+void CSoundList::ReadAhead() {
+  std::vector<CString> files;
+  for (const Entry& e : m_entries) {
+    if (!e.sound || !e.sound->HasPendingLoad()) continue;
+    CString path = m_folder;
+    path.AppendText("/");
+    path.Append(e.name);
+    files.push_back(path);
+  }
+  ReadFilesAhead(files);
 }
 
 void CSoundList::LoadItem(uint32_t index) {

@@ -6,7 +6,9 @@
 //     below the folder with its extension ("Electric/Hold.wav") and sorted
 //     with letter case ignored, so lookups are binary searches.
 //   - Each entry owns one sound made by the device and loaded deferred: the
-//     data is decoded on the first play (or by LoadAll). Plays stamp the
+//     data is decoded on the first play (or by LoadAll), from the bytes read
+//     ahead on another thread once ReadAhead asked for them (a play before
+//     they are read waits for them, see sound_device.h). Plays stamp the
 //     entry's usage record and play with flag 1, so a busy sound plays a
 //     copy.
 //   - A name not found as given is tried with ".ogg" for ".wav" and the
@@ -48,6 +50,10 @@ class CSoundList : public CVirtualArrayList {
   std::unique_ptr<CSound> CreateCopy(int32_t index);
   void ReleaseCopy(int32_t index);
   void LoadAll();
+  // Asks for the files of every sound not loaded yet to be read ahead
+  // (foundation/files/read_ahead.h): their first plays then read nothing
+  // from the disk.
+  void ReadAhead();
   void LoadItem(uint32_t index);       // the data now, and the loaded mark
   void LoadItemAhead(uint32_t index);  // the data now
   int32_t GetItemDataSize(uint32_t index) const;

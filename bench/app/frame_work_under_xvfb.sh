@@ -38,7 +38,8 @@
 # (the trace notes every file opened while it runs: a file read in play
 # shows beside the pass it slowed), and a count of all files opened in
 # play, and of the music tracks among them opened by the main thread (goal:
-# none; the worst pass's goal is for the passes not held up, on an unloaded
+# none), and of the sounds and tutorial pages opened by the main thread
+# (goal: none; the worst pass's goal is for the passes not held up, on an unloaded
 # machine with the game pinned, CORES).
 #
 # The peer, LBreakout2 (Debian's package, installed with apt when missing),
@@ -318,6 +319,11 @@ vd_run 1280x800 frame_work_under_xvfb '
   music=$(awk "index(\$0, \"/Music/\")" "$opens" | wc -l)
   music_main=$(awk "\$2 == \"main\" && index(\$0, \"/Music/\")" "$opens" | wc -l)
   echo "music tracks opened in play: $music; opened by the main thread: $music_main (goal: 0, no music open on the main thread)"
+  # Sound effects and tutorial pages are read ahead on a thread of their own
+  # once the main menu is up: a first play or a page shown in play reads
+  # them from memory.
+  ahead_main=$(awk "\$2 == \"main\" && (index(\$0, \"/Sounds/\") || index(\$0, \".Tutorial.txt\") || index(\$0, \"Tutorial Display Options\"))" "$opens" | wc -l)
+  echo "sounds and tutorial pages opened in play by the main thread: $ahead_main (goal: 0, all read ahead)"
   # The game overs, found by the state of the game: each game paused by the walk
   # (a pause in the marks of the trace) ended either at the end of the play or
   # because the screen showed the "Statistics" window (games.txt, in the

@@ -13,6 +13,7 @@
 #include "foundation/files/disk.h"
 #include "foundation/files/file_hook.h"
 #include "foundation/files/outside_file.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/files/streams/compressed_block.h"
 #include "foundation/foundation_context.h"
 #include "foundation/system/profiler.h"
@@ -98,6 +99,10 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
   const bool archive = (flags & kZipArchiveOwnOpenFlag) != 0;
   // A file of the player's own is no load's to pass over or count as read.
   const bool own = (flags & kPlayersOwnFileFlag) != 0;
+  // A file read ahead is taken from memory as the disk would give it.
+  if (!archive && !own && limit < 0 && AreFilesReadAhead()) {
+    if (std::unique_ptr<CFileStream> held = TakeFileReadAhead(GetDiskPath(name, flags).GetText())) return held;
+  }
   // A player's file passed over leaves the installed file or nothing: at
   // most one more open.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -176,7 +181,8 @@ std::unique_ptr<CFileStream> OpenDiskForReading(const char* name, uint32_t flags
 
 }  // namespace
 
-DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int64_t budgetLeft) {
+DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int64_t budgetLeft,
+                                     int64_t installedUpTo) {
   DiskPathRead found;
   for (const char* at : {path, asGiven}) {
     if (at == nullptr || *at == 0 || std::strlen(at) + 1 > kMaxPathBytes) continue;
@@ -199,7 +205,12 @@ DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int6
       return found;
     }
     if (!found.players) {
-      found.stream = std::move(disk);
+      if (installedUpTo < 0) {
+        found.stream = std::move(disk);
+      } else if (disk->GetFullSize() <= installedUpTo) {
+        std::string reason;
+        found.stream = ReadWithin(*disk, installedUpTo, &reason);
+      }
       return found;
     }
     const int64_t within = platform::OutsideFileSizeLimit(platform::LaidOverKindOf(at));

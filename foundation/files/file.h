@@ -236,8 +236,11 @@ struct DiskPathRead {
 // the main thread). It touches no context and counts nothing, so any
 // thread may call it; the main thread then counts what the player's file
 // cost (CountPlayersFolderRead) or says the refusal (RefusePlayersFile,
-// LeavePlayersFileOutThisStart) and reads again.
-DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int64_t budgetLeft);
+// LeavePlayersFileOutThisStart) and reads again. With `installedUpTo` (>= 0)
+// an installed file is read into memory too, and one larger than that is
+// not read (no stream, no refusal).
+DiskPathRead ReadDiskPathOnAnyThread(const char* path, const char* asGiven, int64_t budgetLeft,
+                                     int64_t installedUpTo = -1);
 
 // ---- The archive seam ----
 // (Appending a member to an archive file, "archive;member", needs no mounted

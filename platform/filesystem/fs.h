@@ -357,6 +357,9 @@ class File {
 // A closed File when the file cannot be opened in that mode or the path
 // names anything but a regular file (see the model).
 File OpenFile(std::string_view path, OpenMode mode) noexcept;
+// How many files OpenFile has opened on the calling thread, in any mode:
+// what a thread that must never wait on the disk is checked by.
+uint64_t FilesOpenedOnThisThread() noexcept;
 
 // Saves `size` bytes as the whole file through OpenMode::Replace. False when
 // the target is refused or any step fails; the target is then untouched.

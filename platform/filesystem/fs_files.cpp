@@ -338,6 +338,8 @@ std::string FollowLinks(std::string os_path) {
 // Why the last failing file operation of this thread failed: an errno
 // value, kNotRegularFile, or 0 when none failed since it was cleared.
 thread_local int t_last_error = 0;
+// The files OpenFile opened on this thread.
+thread_local uint64_t t_files_opened = 0;
 
 void NoteFailure(int error) { t_last_error = error != 0 ? error : EIO; }
 
@@ -386,7 +388,10 @@ void SyncFolderOf(const std::string& os_path) {
 
 }  // namespace
 
+uint64_t FilesOpenedOnThisThread() noexcept { return t_files_opened; }
+
 File OpenFile(std::string_view path, OpenMode mode) noexcept {
+  ++t_files_opened;
   File f;
   if (mode == OpenMode::Read) {
     int fd = -1;

@@ -1,7 +1,11 @@
 #include "shell/tutorials/tutorial_pages.h"
 
+#include <vector>
+
 #include "app/application/game_base.h"
 #include "app/input/modifier_keys.h"
+#include "foundation/files/read_ahead.h"
+#include "objects/catalogs/general_objects.h"
 #include "objects/classes/class_registry.h"
 #include "objects/properties/item_reference_property.h"
 #include "shell/shell_catalogs.h"
@@ -47,6 +51,24 @@ void ShowTutorialPageFor(CObject& historyOwner, int32_t tutorialIndex, bool forc
   // goes when the page is built.
   CJSkinnedWindow themeSource(options.m_SkinTheme);
   application->OpenWindow(new CJTutorialPageWindow(&themeSource, tutorial), false);
+}
+
+void ReadTutorialPagesAhead() {
+  std::vector<CString> files;
+  CString file;
+  CTutorialCatalog& pages = GetTutorialList();
+  for (uint32_t index = 1; index < pages.GetCount(); ++index) {
+    if (pages.IsItemLoaded(index)) continue;
+    pages.GetItemFilePath(index, file);
+    files.push_back(file);
+  }
+  CVirtualArrayOf<CObject>& objects = GetObjectList();
+  const int32_t options = objects.VirtualArray_Find(kTutorialDisplayOptionsName);
+  if (options >= 0 && !objects.IsItemLoaded(static_cast<uint32_t>(options))) {
+    objects.GetItemFilePath(static_cast<uint32_t>(options), file);
+    files.push_back(file);
+  }
+  ReadFilesAhead(files);
 }
 
 void ShowTutorialPageByName(const char* name) { ShowTutorialPage(GetTutorialList().FindOrFail(name), false); }

@@ -15,6 +15,9 @@
 //   where it placed itself. Forcing or Shift shows a seen page without
 //   recording it twice. Without an application and root window the page is
 //   recorded but not built.
+// - The pages' files are read ahead on another thread once the start is
+//   over (ReadTutorialPagesAhead), so that the pass that shows a page reads
+//   it from memory.
 // - Pages named in code are looked up with the catalog's find-or-fail: a
 //   data set without the page ends the program with the catalog's
 //   not-found report.
@@ -45,6 +48,12 @@ void ShowTutorialPageFor(CObject& historyOwner, int32_t tutorialIndex, bool forc
 // The page of that name, not forced; a name the catalog lacks ends the
 // program with the catalog's not-found report.
 void ShowTutorialPageByName(const char* name);
+
+// Asks for the files of every page not loaded yet, and of "Tutorial Display
+// Options" while it is not loaded, to be read ahead
+// (foundation/files/read_ahead.h): a page shown in play then reads nothing
+// from the disk. (Its sounds are the sound list's, read ahead with it.)
+void ReadTutorialPagesAhead();
 
 // ---- The scripted action ----
 

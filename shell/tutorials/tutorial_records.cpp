@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kDisplayOptionsName[] = "Tutorial Display Options";
-
 CArrayProperty& HistoryArray() {
   return *static_cast<CArrayProperty*>(CTutorialHistory::SGetClassInfo()->FindProperty("Have Been Displayed"));
 }
@@ -98,7 +96,7 @@ CTutorialDisplayOptions& GetTutorialDisplayOptions() {
   // The index of "Tutorial Display Options" in the generic object catalog is
   // looked up once per shell context.
   int32_t& index = CShellContext::Current().m_Lookups.tutorialDisplayOptions;
-  if (index < 0) index = objects.FindOrFail(kDisplayOptionsName);
+  if (index < 0) index = objects.FindOrFail(kTutorialDisplayOptionsName);
   CObject* object = objects.GetItem(index);
   if (object == nullptr || !object->IsKindOf(CTutorialDisplayOptions::SGetClassInfo())) {
     // Every page would read its layout from this object: going on with
@@ -107,9 +105,9 @@ CTutorialDisplayOptions& GetTutorialDisplayOptions() {
     objects.GetItemFilePath(static_cast<uint32_t>(index), file);
     CString text;
     if (object == nullptr) {
-      text.Format("%s: \"%s\" could not be loaded.", file.GetText(), kDisplayOptionsName);
+      text.Format("%s: \"%s\" could not be loaded.", file.GetText(), kTutorialDisplayOptionsName);
     } else {
-      text.Format("%s: \"%s\" is a %s, not a CTutorialDisplayOptions.", file.GetText(), kDisplayOptionsName,
+      text.Format("%s: \"%s\" is a %s, not a CTutorialDisplayOptions.", file.GetText(), kTutorialDisplayOptionsName,
                   object->GetClassInfo()->GetName());
     }
     ReportFatalDataErrorAndExit("Fatal Error", text.GetText());

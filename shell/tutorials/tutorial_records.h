@@ -79,6 +79,7 @@ class CTutorialDisplayOptions : public CObject {
 };
 
 // The generic object "Tutorial Display Options" (see Model).
+inline constexpr char kTutorialDisplayOptionsName[] = "Tutorial Display Options";
 CTutorialDisplayOptions& GetTutorialDisplayOptions();
 // Forgets the kept index of "Tutorial Display Options", for a catalog
 // enumerated anew.

@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/sound/mixing/mixer_sound.h"
 #include "foundation/files/outside_file.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/system/profiler.h"
 
 namespace {
@@ -83,6 +84,44 @@ bool CSoundDevice::RemovePlaying(CSound* sound) {
   return false;
 }
 
+void CSoundDevice::WaitForData(CSound* sound, uint32_t flags) {
+  for (auto& waiting : m_waiting) {
+    if (waiting.first == sound) {
+      waiting.second = flags;
+      return;
+    }
+  }
+  m_waiting.emplace_back(sound, flags);
+}
+
+bool CSoundDevice::ForgetWaiting(CSound* sound) {
+  auto at = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const auto& w) { return w.first == sound; });
+  if (at == m_waiting.end()) return false;
+  m_waiting.erase(at);
+  return true;
+}
+
+bool CSoundDevice::IsWaitingForData(const CSound* sound) const {
+  return std::any_of(m_waiting.begin(), m_waiting.end(), [&](const auto& w) { return w.first == sound; });
+}
+
+void CSoundDevice::PlayWaitingSounds() {
+  if (m_waiting.empty()) return;
+  // A play may ask for another wait (a copy of a sound still read ahead):
+  // the list is walked as it stood.
+  std::vector<std::pair<CSound*, uint32_t>> waiting;
+  waiting.swap(m_waiting);
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    CSound* sound = waiting[i].first;
+    sound->CommitDeferred();
+    if (sound->HasPendingLoad() || sound->GetDeferredCopySource()) {
+      m_waiting.push_back(waiting[i]);
+      continue;
+    }
+    sound->Play(waiting[i].second);
+  }
+}
+
 void CSoundDevice::CountLoad(int32_t bytes) {
   ++m_soundsLoaded;
   m_bytesLoaded += bytes;
@@ -111,6 +150,7 @@ bool Sound_StopAllSounds() {
     s->Stop();
     device->RemovePlaying(s);  // a sound that will not leave must not hang the loop
   }
+  device->ForgetAllWaiting();
   return true;
 }
 
@@ -127,7 +167,10 @@ CSound::~CSound() {
   // no list.
   if (CAppContext* context = CAppContext::CurrentIfAny()) {
     CAppContext::Sound& sound = context->m_Sound;
-    if (CSoundDevice* device = sound.installed ? sound.installed : sound.mixer.get()) device->RemovePlaying(this);
+    if (CSoundDevice* device = sound.installed ? sound.installed : sound.mixer.get()) {
+      device->RemovePlaying(this);
+      device->ForgetWaiting(this);
+    }
   }
 }
 
@@ -148,6 +191,7 @@ bool CSound::Init() {
 bool CSound::Stop() {
   const bool was = IsPlaying();
   Sound_RemoveFromPlayingList(this);
+  GetSoundDevice()->ForgetWaiting(this);
   return was;
 }
 
@@ -193,6 +237,8 @@ bool CSound::Load(const char* name, bool looping, bool deferred, uint32_t flags)
 
 void CSound::CommitDeferred() {
   ProfileScope scope(Sections().commit);
+  // A file still being read ahead is not read here: the load waits for it.
+  if (!m_pendingName.IsEmpty() && IsReadAheadPending(m_pendingName.GetText(), 0)) return;
   // The inner section marks only the calls that have something to do.
   std::optional<ProfileScope> work;
   if (!m_pendingName.IsEmpty() || m_deferredCopySource != nullptr) work.emplace(Sections().commitActual);
@@ -203,6 +249,7 @@ void CSound::CommitDeferred() {
   }
   if (CSound* source = m_deferredCopySource) {
     source->CommitDeferred();
+    if (source->HasPendingLoad() || source->GetDeferredCopySource()) return;  // its data is not read yet
     const int pan = m_pan;
     const bool looping = m_looping;
     m_deferredCopySource = nullptr;
@@ -248,6 +295,11 @@ bool PlaySound(CSound* sound, uint32_t flags) {
   };
   if (device->CountPlayingSounds() >= device->GetChannelLimit()) return keep_if_playing();
   sound->CommitDeferred();
+  if (sound->HasPendingLoad() || sound->GetDeferredCopySource()) {
+    // Its file is still being read ahead: played once it is read.
+    device->WaitForData(sound, flags);
+    return false;
+  }
   if ((flags & 1) && sound->IsPlaying()) {
     ProfileScope copy_scope(Sections().playSoundCopy);
     device->PushPlaying(sound);

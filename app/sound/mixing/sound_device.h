@@ -13,6 +13,10 @@
 //     chain (sound, child, child's child...) plays instead; the chain grows
 //     by one copy when all are busy. A sound owns its chain; a copy shares
 //     the sample data of the sound it was made from and has data size 0.
+//   - A deferred sound whose file is still being read ahead on another
+//     thread stays deferred (the main thread never waits on the disk): its
+//     play waits in the device and is made at the first update after the
+//     file is read.
 //   - At most one copy per sound is handed out per device tick, so a burst
 //     of plays within one update starts the sound and at most one copy.
 //   - Effect volume (hundredths of a dB): trunc(f x (clamp(M, -10000, 0) +
@@ -27,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/text/string.h"
@@ -78,6 +83,18 @@ class CSoundDevice {
   void PushPlaying(CSound* sound);   // at the head; the caller removed it first
   bool RemovePlaying(CSound* sound);  // false when it was not in the list
 
+  // ---- Plays waiting for their data ----
+  // A sound whose file is still being read ahead (foundation/files/
+  // read_ahead.h) is not read on the main thread: its play waits here and
+  // is made by the first PlayWaitingSounds that finds its data read, at the
+  // flags of its last play. A stop, a stop of all and the sound's release
+  // forget it.
+  void WaitForData(CSound* sound, uint32_t flags);
+  bool ForgetWaiting(CSound* sound);  // false when it was not waiting
+  void PlayWaitingSounds();
+  void ForgetAllWaiting() { m_waiting.clear(); }
+  bool IsWaitingForData(const CSound* sound) const;
+
   // ---- Statistics ----
   void CountLoad(int32_t bytes);
   void CountUnload(int32_t bytes);
@@ -93,6 +110,7 @@ class CSoundDevice {
   int m_channelLimit = 16;
   uint32_t m_tick = 1;
   CSound* m_firstPlaying = nullptr;
+  std::vector<std::pair<CSound*, uint32_t>> m_waiting;  // plays waiting for their data, in order asked
   int m_soundsLoaded = 0;
   int m_peakSoundsLoaded = 0;
   int64_t m_bytesLoaded = 0;
@@ -185,7 +203,8 @@ class CSound {
 // ---- Device-independent steps ----
 
 // Removes the sound from the playing list, checks the channel limit, loads
-// deferred data, takes the copy path (flag bit 0, busy sound), refuses to
+// deferred data (or leaves the play waiting while its file is read ahead),
+// takes the copy path (flag bit 0, busy sound), refuses to
 // restart a playing loop, sets the effect volume and puts the sound at the
 // head of the list. True when the caller should start the sound's buffer.
 bool PlaySound(CSound* sound, uint32_t flags);

@@ -40,6 +40,7 @@
 #include "shell/shell_catalogs.h"
 #include "shell/shell_context.h"
 #include "shell/stats/stats.h"
+#include "shell/tutorials/tutorial_pages.h"
 #include "ui/root_window/toolkit_link.h"
 #include "ui/skin_catalog.h"
 #include "ui/themes/skin_theme.h"
@@ -177,6 +178,11 @@ CGameBase* StartApplication(ApplicationFactory make) {
   // The menu is up: what the game reads of the player's folder from now on
   // is bounded file by file, no longer by the start's budget.
   EndPlayersFolderStart();
+  // What play may still read is read ahead from here on, on a thread of its
+  // own, so that no pass in play waits on the disk for it: the sounds (the
+  // start reads none) and the tutorial pages.
+  GetSoundList().ReadAhead();
+  ReadTutorialPagesAhead();
   return application;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/sound/streaming/music_player.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/system/settings.h"
 #include "platform/audio/audio.h"
 #include "platform/filesystem/fs.h"
@@ -184,6 +186,73 @@ TEST_F(SoundList, LoadAllReadsEverySoundAndAReloadStartsOver) {
   ASSERT_EQ(list->Load("Sounds", "Sounds", ".wav", ".ogg"), 5);
   EXPECT_EQ(device->GetSoundsLoaded(), loaded - 5);
   EXPECT_FALSE(list->IsItemLoaded(0));
+}
+
+// ---- Read ahead ------------------------------------------------------------------
+
+// The sounds' files read ahead on another thread: a first play, of the
+// entry or of a copy, decodes what was read and the main thread opens no
+// file; the bytes were taken from the read ahead (the files are gone from
+// the disk by then).
+TEST_F(SoundList, SoundsReadAheadPlayWithoutTheMainThreadOpeningAFile) {
+  MakeGame();
+  list->ReadAhead();
+  FinishReadingAhead();
+  for (const char* file : {"Data/Sounds/Bounce.wav", "Data/Sounds/Electric/Hold.wav", "Data/Sounds/b2.ogg"})
+    ASSERT_TRUE(std::filesystem::remove(game / file)) << file;
+
+  const uint64_t opened = platform::FilesOpenedOnThisThread();
+  std::unique_ptr<CSound> hold = list->CreateCopy(list->SoundReFinding("Electric/Hold.wav"));
+  ASSERT_NE(hold, nullptr);
+  hold->Play(0);
+  EXPECT_TRUE(hold->IsPlaying());
+  for (const char* name : {"Bounce.wav", "b2.ogg"}) {
+    ASSERT_TRUE(list->PlayByName(name));
+    EXPECT_TRUE(list->GetSound(static_cast<uint32_t>(list->SoundReFinding(name)))->IsPlaying()) << name;
+  }
+  EXPECT_EQ(platform::FilesOpenedOnThisThread(), opened);
+  EXPECT_FALSE(Silent(Pull(100)));
+  EXPECT_EQ(list->GetItemDataSize(static_cast<uint32_t>(list->SoundReFinding("Bounce.wav"))), 4000);
+  device->DeleteSound(std::move(hold));
+  list->ReleaseCopy(list->SoundReFinding("Electric/Hold.wav"));
+}
+
+// A sound played before its file is read waits for it, opening nothing: it
+// plays at the first update that has it (PlayWaitingSounds), once however
+// often it was asked for. A waiting sound that is stopped, or deleted, is
+// not played then.
+TEST_F(SoundList, APlayBeforeItsFileIsReadIsMadeOnceTheFileIsRead) {
+  MakeGame();
+  const int32_t bounce = list->SoundReFinding("Bounce.wav");
+  const int32_t hold = list->SoundReFinding("Electric/Hold.wav");
+  list->ReadAhead();
+  const uint64_t opened = platform::FilesOpenedOnThisThread();
+  ASSERT_TRUE(list->PlayByIndex(bounce));
+  ASSERT_TRUE(list->PlayByIndex(bounce));
+  std::unique_ptr<CSound> stopped = list->CreateCopy(hold);
+  std::unique_ptr<CSound> deleted = list->CreateCopy(hold);
+  stopped->SetLooping(true);
+  stopped->Play(0);
+  deleted->Play(0);
+  EXPECT_EQ(platform::FilesOpenedOnThisThread(), opened);
+  EXPECT_FALSE(list->IsItemLoaded(static_cast<uint32_t>(bounce)));
+  EXPECT_TRUE(device->IsWaitingForData(list->GetSound(static_cast<uint32_t>(bounce))));
+  EXPECT_TRUE(device->IsWaitingForData(stopped.get()));
+  EXPECT_TRUE(Silent(Pull(100)));
+  stopped->Stop();
+  device->DeleteSound(std::move(deleted));
+  list->ReleaseCopy(hold);
+
+  FinishReadingAhead();
+  device->PlayWaitingSounds();
+  EXPECT_EQ(platform::FilesOpenedOnThisThread(), opened);
+  EXPECT_TRUE(list->GetSound(static_cast<uint32_t>(bounce))->IsPlaying());
+  EXPECT_EQ(device->CountPlayingSounds(), 1);
+  EXPECT_FALSE(stopped->IsPlaying());
+  EXPECT_FALSE(device->IsWaitingForData(stopped.get()));
+  EXPECT_FALSE(Silent(Pull(100)));
+  device->DeleteSound(std::move(stopped));
+  list->ReleaseCopy(hold);
 }
 
 // ---- Options ---------------------------------------------------------------------

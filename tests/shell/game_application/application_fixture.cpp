@@ -12,6 +12,7 @@
 #include "bricks/brick_catalogs.h"
 #include "foundation/archives/archive_tree.h"
 #include "foundation/files/disk.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/system/system.h"
 #include "game/glimmerbox_display.h"
 #include "game/playfield/playfield.h"
@@ -110,12 +111,18 @@ void GameApplicationTest::Start() {
   GetTutorialList();
   m_App = static_cast<CTracedApplication*>(StartApplication(&MakeTraced));
   ASSERT_NE(m_App, nullptr);
+  // What the start asked to be read ahead is read before the test goes on:
+  // a sound a test plays does not wait on the reading's pace.
+  FinishReadingAhead();
 }
 
 void GameApplicationTest::StartWithWindows() {
   GetTutorialList();
   m_App = static_cast<CTracedApplication*>(StartApplication(&MakeTracedWithWindows));
   ASSERT_NE(m_App, nullptr);
+  // What the start asked to be read ahead is read before the test goes on:
+  // a sound a test plays does not wait on the reading's pace.
+  FinishReadingAhead();
 }
 
 testsupport::FatalReport GameApplicationTest::StartCapturingFatal() {

@@ -18,6 +18,7 @@
 #include "bricks/rounds/round_content.h"
 #include "foundation/files/file.h"
 #include "foundation/files/file_flags.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/files/streams/file_stream.h"
 #include "foundation/messages/engine_messages.h"
 #include "foundation/messages/message.h"
@@ -154,8 +155,10 @@ TEST_F(GameApplicationTest, ProfileSectionsAreEnteredByTheirOperations) {
     EXPECT_GT(EnterCount(name), before) << name;
   }
 
-  // A sound loaded when it first plays: the deferred load, its reading,
-  // and the volume it plays at.
+  // A sound loaded when it first plays, once the files the start asked to
+  // be read ahead are read: the deferred load, its reading, and the volume
+  // it plays at.
+  FinishReadingAhead();
   const char* const soundSections[] = {"CommitDeferredSettings", "CommitDeferredSettings_Actual", "ReadingSoundData",
                                        "Sound_AdjustTempSoundVolumes"};
   std::vector<uint32_t> before;

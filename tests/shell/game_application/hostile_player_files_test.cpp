@@ -30,6 +30,7 @@
 
 #include "app/sound/sound_list.h"
 #include "bricks/brick_catalogs.h"
+#include "foundation/files/read_ahead.h"
 #include "foundation/text/localization.h"
 #include "platform/filesystem/fs.h"
 #include "shell/demo_recorder.h"
@@ -687,12 +688,15 @@ TEST_F(LargePlayerFilesAtStartTest, LargeAndEndlessSoundsCostTheStartNothingAndA
   for (const std::string& file : named) EXPECT_EQ(told.find(file), std::string::npos) << file << " in:\n" << told;
 
   // A sound that does not read is refused when it is first played, named
-  // once with why; playing it again says nothing more.
+  // once with why; playing it again says nothing more. (Plays made while
+  // the sounds' files are still read ahead, as they are from the menu on,
+  // wait for them: the update after they are read plays them.)
   const std::vector<std::string> endless(named.begin() + 8, named.end());
   testing::internal::CaptureStderr();
   for (int again = 0; again < 2; ++again)
     for (const std::string& file : endless)
       GetSoundList().PlayByName(file.substr(std::string("Data/Sounds/").size()).c_str());
+  FinishReadingAhead();
   Step(2);
   told = testing::internal::GetCapturedStderr();
   for (const std::string& file : endless) {

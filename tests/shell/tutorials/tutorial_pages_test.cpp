@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/input/keyboard.h"
+#include "app/sound/sound_list.h"
+#include "foundation/files/read_ahead.h"
 #include "game/playfield/game_shell.h"
+#include "objects/catalogs/general_objects.h"
 #include "objects/object_files/object_file.h"
+#include "platform/filesystem/fs.h"
 #include "shell/shell_catalogs.h"
 #include "shell/stats/stats.h"
 #include "shell/tutorials/tutorial_page_window.h"
@@ -194,6 +199,41 @@ TEST_F(TutorialPagesTest, TheGameAsksThroughTheShellAndTheCurrentPlayerKeepsTheR
   std::vector<int32_t> record;
   for (uint32_t i = 0; i < history.GetCount(); ++i) record.push_back(history.GetAt(i));
   EXPECT_EQ(record, (std::vector<int32_t>{coins, brickHit, Tutorial("Starfish"), Tutorial("Removed")}));
+}
+
+// The pages and their display options read ahead on another thread, as
+// the start asks once the menu is up: a page then shows, its look read and
+// its sound played, without the main thread opening a file; the bytes were
+// taken from the read ahead (the files are gone from the disk by then).
+TEST_F(TutorialPagesTest, APageReadAheadShowsWithoutTheMainThreadOpeningAFile) {
+  // The page's theme is the menu windows' own, loaded before play.
+  CSkinCatalogue& skins = CSkinCatalogue::GetInstance();
+  ASSERT_NE(skins.GetItem(skins.VirtualArray_Find("Vantorel")), nullptr);
+  // The files as the data build ships them, in their normal form (a load
+  // writes no other back): each loaded once, which writes it so, and
+  // unloaded.
+  const int32_t coins = Tutorial("Coins");
+  ASSERT_NE(GetTutorialList().GetItem(coins), nullptr);
+  GetTutorialList().UnloadItem(static_cast<uint32_t>(coins));
+  CVirtualArrayOf<CObject>& objects = GetObjectList();
+  const int32_t options = objects.VirtualArray_Find(kTutorialDisplayOptionsName);
+  ASSERT_NE(objects.GetItem(options), nullptr);
+  objects.UnloadItem(static_cast<uint32_t>(options));
+  GetSoundList().ReadAhead();
+  ReadTutorialPagesAhead();
+  FinishReadingAhead();
+  for (const char* file : {"Data/Resources/Coins.Tutorial.txt", "Data/Resources/Tutorial Display Options.Object.txt"})
+    ASSERT_TRUE(std::filesystem::remove(m_Game / file)) << file;
+
+  const uint64_t opened = platform::FilesOpenedOnThisThread();
+  Show(coins);
+  CJTutorialPageWindow* page = Page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Plays("Open.wav"), 1u);
+  EXPECT_EQ(platform::FilesOpenedOnThisThread(), opened);
+  CJStaticText* text = page->GetTextLabel();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->GetText()), "Rings.");
 }
 
 }  // namespace
