@@ -297,33 +297,6 @@ vd_run 1280x800 frame_work_under_xvfb '
       printf \"game work per frame over %d s of play (%d passes of the main loop, %d games, %d presents): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", secs, passes, games, presents, median, p99, worst
       printf \"processor time over %d s of play: game %.2f s, LBreakout2 %.2f s (%s), game/peer %.2f\n\", secs, game, peer, pstate, (peer > 0 ? game / peer : 0)
     }"
-  # On a loaded machine the game loses the processor now and then: a wait
-  # ends late, and the pass after it runs the updates of the time lost (the
-  # fixed step catches up), so its work grows with the delay; or the pass
-  # itself is held off the processor. The same figures over the passes the
-  # machine did not hold up: the wait before each ended within 4 ms of what
-  # it asked for, and its wall time is within 4 ms of its work.
-  awk "\$3 <= 4000 && \$2 - \$1 <= 4000 { print \$1 }" "$out" | sort -n | awk -v pinned="${PIN:+pinned to cores ${PIN#taskset -c }}" "
-    { work[NR] = \$1 / 1000 }
-    END {
-      if (NR == 0) { print \"passes not held up: none\"; exit }
-      p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
-      printf \"passes not held up (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
-      printf \"worst pass in play, not held up: %.2f ms (goal: at most 4 ms on an unloaded machine with the game pinned; %s)\n\", work[NR], (pinned != \"\" ? pinned : \"not pinned: CORES pins it\")
-    }"
-  opens="$out.opens"
-  [ -f "$opens" ] || : > "$opens"
-  echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
-  # A music track is opened, and its first ring decoded, on a thread of its
-  # own: the pass that asks for it never waits on the disk.
-  music=$(awk "index(\$0, \"/Music/\")" "$opens" | wc -l)
-  music_main=$(awk "\$2 == \"main\" && index(\$0, \"/Music/\")" "$opens" | wc -l)
-  echo "music tracks opened in play: $music; opened by the main thread: $music_main (goal: 0, no music open on the main thread)"
-  # Sound effects and tutorial pages are read ahead on a thread of their own
-  # once the main menu is up: a first play or a page shown in play reads
-  # them from memory.
-  ahead_main=$(awk "\$2 == \"main\" && (index(\$0, \"/Sounds/\") || index(\$0, \".Tutorial.txt\") || index(\$0, \"Tutorial Display Options\"))" "$opens" | wc -l)
-  echo "sounds and tutorial pages opened in play by the main thread: $ahead_main (goal: 0, all read ahead)"
   # The game overs, found by the state of the game: each game paused by the walk
   # (a pause in the marks of the trace) ended either at the end of the play or
   # because the screen showed the "Statistics" window (games.txt, in the
@@ -335,7 +308,8 @@ vd_run 1280x800 frame_work_under_xvfb '
   awk "{ print \$1 }" "$out" > "$out.work"
   marks="$out.marks"
   [ -f "$marks" ] || : > "$marks"
-  awk -v works="$out.work" -v games="$games_file" "
+  : > "$out.overs"
+  awk -v works="$out.work" -v games="$games_file" -v overpasses="$out.overs" "
     BEGIN {
       n = 0; while ((getline line < works) > 0) work[n++] = line / 1000
       g = 0; while ((getline line < games) > 0) { split(line, f, \" \"); ended[++g] = f[2] }
@@ -349,6 +323,7 @@ vd_run 1280x800 frame_work_under_xvfb '
         worst = 0; at = -1
         for (p = from; p < \$1 && p < n; p++) if (work[p] > worst) { worst = work[p]; at = p }
         overs[++count] = worst; where[count] = at
+        if (at >= 0) print at > overpasses
       }
       start = \$1; k = 0
     }
@@ -363,6 +338,35 @@ vd_run 1280x800 frame_work_under_xvfb '
       median = m % 2 ? later[(m + 1) / 2] : (later[m / 2] + later[m / 2 + 1]) / 2
       printf \"later game over passes (%d game overs): median %.2f ms of main-thread processor time, each:%s ms\\n\", m, median, list
     }" "$marks"
+  # On a loaded machine the game loses the processor now and then: a wait
+  # ends late, and the pass after it runs the updates of the time lost (the
+  # fixed step catches up), so its work grows with the delay; or the pass
+  # itself is held off the processor. The same figures over the passes the
+  # machine did not hold up: the wait before each ended within 4 ms of what
+  # it asked for, and its wall time is within 4 ms of its work. The game
+  # overs, whose passes have goals of their own (above), are left out here.
+  awk -v overpasses="$out.overs" "BEGIN { while ((getline line < overpasses) > 0) over[line + 0] = 1 }
+    \$3 <= 4000 && \$2 - \$1 <= 4000 && !((NR - 1) in over) { print \$1 }" "$out" | sort -n | awk -v pinned="${PIN:+pinned to cores ${PIN#taskset -c }}" "
+    { work[NR] = \$1 / 1000 }
+    END {
+      if (NR == 0) { print \"passes not held up: none\"; exit }
+      p99 = work[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1]
+      printf \"passes not held up, the game overs apart (%d): median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n\", NR, work[int((NR + 1) / 2)], p99, work[NR]
+      printf \"worst pass in play, not held up, the game overs apart: %.2f ms (goal: at most 4 ms on an unloaded machine with the game pinned; %s)\n\", work[NR], (pinned != \"\" ? pinned : \"not pinned: CORES pins it\")
+    }"
+  opens="$out.opens"
+  [ -f "$opens" ] || : > "$opens"
+  echo "files opened in play: $(wc -l < "$opens") ($(awk "\$2 == \"main\"" "$opens" | wc -l) by the main thread)"
+  # A music track is opened, and its first ring decoded, on a thread of its
+  # own: the pass that asks for it never waits on the disk.
+  music=$(awk "index(\$0, \"/Music/\")" "$opens" | wc -l)
+  music_main=$(awk "\$2 == \"main\" && index(\$0, \"/Music/\")" "$opens" | wc -l)
+  echo "music tracks opened in play: $music; opened by the main thread: $music_main (goal: 0, no music open on the main thread)"
+  # Sound effects and tutorial pages are read ahead on a thread of their own
+  # once the main menu is up: a first play or a page shown in play reads
+  # them from memory.
+  ahead_main=$(awk "\$2 == \"main\" && (index(\$0, \"/Sounds/\") || index(\$0, \".Tutorial.txt\") || index(\$0, \"Tutorial Display Options\"))" "$opens" | wc -l)
+  echo "sounds and tutorial pages opened in play by the main thread: $ahead_main (goal: 0, all read ahead)"
   awk "{ print NR - 1, \$0 }" "$out" | sort -n -r -k2,2 | head -n 5 | while read -r index work wall late end shown; do
     files=$(awk -v f="$index" "\$1 == f { line = \$0; sub(/^[0-9]+ /, \"\", line); sub(/ /, \":\", line); print line }" "$opens" |
       head -n 5 | tr "\n" ";" | sed "s/;\$//; s/;/; /g")
