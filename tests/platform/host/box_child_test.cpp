@@ -56,13 +56,19 @@ class BoxGame {
           box();
           _exit(62);
         }
+        // Polled, not a blocking wait broken by the signal: SIGUSR1 may
+        // come as soon as the child spoke, before this wait began, and a
+        // busy machine often does just that.
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        for (;;) {
           if (s_let_go) {
             s_let_go = 0;
             *s_held = platform::HeldInstanceLock();
             Say("lock let go");
           }
+          const pid_t ended = waitpid(child, &status, WNOHANG);
+          if (ended == child || (ended < 0 && errno != EINTR)) break;
+          usleep(5000);
         }
         after_box(status);
       }
