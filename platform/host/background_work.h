@@ -20,9 +20,22 @@
 //     its work runs waits for it first (no thread outlives its owner).
 //
 // Threads: a BackgroundWork belongs to the thread that uses it.
+//
+// SplitWork: one job done in two parts at once, one on the caller's thread
+// and one on a thread the SplitWork keeps for its jobs (made at the first,
+// holding back the same signals; it waits, using no processor, between
+// jobs). Run returns once both parts ended. Without a second thread (none
+// could be made, or in a process forked since) the caller does both parts,
+// one after the other. For
+// short work that costs a frame time: a new thread per job would cost
+// more than the half it saves. A SplitWork belongs to the thread that uses
+// it; dropping it ends its thread (in a process forked since, whose copy has
+// no such thread, it lets the copy go).
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +78,33 @@ class BackgroundWork {
   };
   std::shared_ptr<Result> result_;
   std::thread thread_;
+};
+
+class SplitWork {
+ public:
+  SplitWork() = default;
+  ~SplitWork();
+  SplitWork(const SplitWork&) = delete;
+  SplitWork& operator=(const SplitWork&) = delete;
+
+  // Runs `part(0)` here and `part(1)` on the kept thread, and returns once
+  // both ended. The parts must touch disjoint data. What the kept thread's
+  // part throws is thrown here.
+  void Run(const std::function<void(int)>& part);
+
+ private:
+  void Serve();
+
+  std::thread thread_;
+  bool tried_ = false;  // a thread was asked for (made or not)
+  int owner_ = 0;       // the process that made it
+  // Bumped for each job (and once more to end the thread); the kept thread
+  // answers by setting `finished_` to the job's number.
+  std::atomic<uint32_t> job_{0};
+  std::atomic<uint32_t> finished_{0};
+  const std::function<void(int)>* part_ = nullptr;  // written before `job_`
+  bool ending_ = false;                              // likewise
+  std::exception_ptr thrown_;                        // written before `finished_`
 };
 
 }  // namespace platform

@@ -26,7 +26,11 @@
 // one, in tiles of 32 x 32 pixels, and keeps the copy up to date. The first
 // present after an open, a palette change, a new window surface (after a
 // resize or a switch of mode) and an exposed window send everything. A
-// present that changes nothing sends nothing.
+// present that changes nothing sends nothing. On the window surface road
+// the comparing and the copy are split by bands of tile rows between the
+// calling thread and a second one (SplitWork): the top bands here, the
+// rest there, each on rows of its own (the surface rows a band shows are
+// its own too, the map being monotonic); SDL is called here alone.
 // Pointer: the renderer maps window positions to the picture's by its
 // logical size; on the surface road the same mapping goes through the
 // picture's place on the surface. In full screen the pointer is confined
@@ -37,10 +41,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "platform/host/background_work.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_parts.h"
 #include "platform/simd.h"
@@ -67,11 +74,17 @@ bool g_sendAll = true;
 bool g_sendSurface = true;
 // The 8-bit palette's entries as 0xAARRGGBB.
 std::array<uint32_t, 256> g_lookup{};
-// Scratch: converted rows for the texture road's 8-bit uploads and for window
-// surfaces that are not 32-bit XRGB.
-std::vector<uint32_t> g_converted;
-// Scratch: the 16-bit picture row a scaled copy picks its pixels from, widened.
-std::vector<uint32_t> g_rowWide;
+// Scratch of one part of a present (one per thread): converted rows for
+// the texture road's 8-bit uploads and for window surfaces that are not
+// 32-bit XRGB, and the 16-bit picture row a scaled copy picks its pixels
+// from, widened.
+struct Scratch {
+  std::vector<uint32_t> converted;
+  std::vector<uint32_t> rowWide;
+};
+Scratch g_scratch[2];
+// The second thread of a present on the window surface.
+platform::SplitWork g_split;
 // The window surface the picture was last drawn on, and the nearest-pixel
 // maps from its columns and rows to the picture's.
 SDL_Surface* g_surface = nullptr;
@@ -142,7 +155,7 @@ inline uint32_t Wide(const uint8_t* p) {
 // `out`. A 16-bit row is widened once over the columns it spans, then
 // picked from; at 1:1 (the span is the count: a map of one scale that spans
 // its count neither repeats nor skips a column) straight into `out`.
-void WideRow(const uint8_t* row, const int* columns, int count, uint32_t* out) {
+void WideRow(const uint8_t* row, const int* columns, int count, uint32_t* out, std::vector<uint32_t>& rowWide) {
   if (count <= 0) return;
   const int bytes = BytesPerScreenPixel(g_format);
   if (g_format == ScreenFormat::Rgb565 || g_format == ScreenFormat::Rgb555) {
@@ -153,9 +166,9 @@ void WideRow(const uint8_t* row, const int* columns, int count, uint32_t* out) {
       widen(row + first * 2, count, out);
       return;
     }
-    g_rowWide.resize(static_cast<size_t>(span));
-    widen(row + first * 2, span, g_rowWide.data());
-    const uint32_t* wide = g_rowWide.data();
+    rowWide.resize(static_cast<size_t>(span));
+    widen(row + first * 2, span, rowWide.data());
+    const uint32_t* wide = rowWide.data();
     for (int i = 0; i < count; ++i) out[i] = wide[columns[i] - first];
     return;
   }
@@ -164,28 +177,39 @@ void WideRow(const uint8_t* row, const int* columns, int count, uint32_t* out) {
 
 // ---- Changed tiles ----
 
-// Compares the picture with the last one and records its changed tiles as
-// rectangles (runs of changed tiles along a band of tile rows), bringing the
-// copy up to date. Everything when g_sendAll.
-void ChangedRects(const uint8_t* pixels, int pitchBytes, std::vector<SDL_Rect>& rects) {
+// The number of bands of tile rows in the picture.
+int Bands() { return (g_height + kTile - 1) / kTile; }
+
+// Before the comparing: a copy of the picture's size, and whether this
+// present sends everything (the flag is taken).
+bool TakeSendAll() {
+  const size_t size = static_cast<size_t>(g_width) * BytesPerScreenPixel(g_format) * g_height;
+  if (g_previous.size() != size) {
+    g_previous.assign(size, 0);
+    g_sendAll = true;
+  }
+  return std::exchange(g_sendAll, false);
+}
+
+// Compares the bands [firstBand, endBand) of the picture with the last one
+// and records their changed tiles as rectangles (runs of changed tiles
+// along a band), bringing the copy up to date; with `all`, every band whole.
+void ChangedRects(const uint8_t* pixels, int pitchBytes, bool all, int firstBand, int endBand,
+                  std::vector<SDL_Rect>& rects) {
   rects.clear();
   const int bytes = BytesPerScreenPixel(g_format);
   const size_t rowBytes = static_cast<size_t>(g_width) * bytes;
-  if (g_previous.size() != rowBytes * g_height) {
-    g_previous.assign(rowBytes * g_height, 0);
-    g_sendAll = true;
-  }
-  if (g_sendAll) {
-    for (int y = 0; y < g_height; ++y)
-      std::memcpy(g_previous.data() + rowBytes * y, pixels + static_cast<ptrdiff_t>(pitchBytes) * y, rowBytes);
-    rects.push_back({0, 0, g_width, g_height});
-    g_sendAll = false;
-    return;
-  }
   const int tilesAcross = (g_width + kTile - 1) / kTile;
   std::vector<uint8_t> changed(static_cast<size_t>(tilesAcross));
-  for (int top = 0; top < g_height; top += kTile) {
+  for (int band = firstBand; band < endBand; ++band) {
+    const int top = band * kTile;
     const int bottom = std::min(top + kTile, g_height);
+    if (all) {
+      for (int y = top; y < bottom; ++y)
+        std::memcpy(g_previous.data() + rowBytes * y, pixels + static_cast<ptrdiff_t>(pitchBytes) * y, rowBytes);
+      rects.push_back({0, top, g_width, bottom - top});
+      continue;
+    }
     std::fill(changed.begin(), changed.end(), 0);
     for (int y = top; y < bottom; ++y) {
       const uint8_t* now = pixels + static_cast<ptrdiff_t>(pitchBytes) * y;
@@ -262,23 +286,21 @@ int FirstAtOrAfter(const std::vector<int>& map, int source) {
   return static_cast<int>(std::lower_bound(map.begin(), map.end(), source) - map.begin());
 }
 
-bool PresentOnSurface(const uint8_t* pixels, int pitchBytes) {
-  SDL_Surface* surface = CurrentSurface();
-  if (!surface) return false;
+// One part of a present on the surface: the bands [firstBand, endBand)
+// compared, their changed tiles drawn on the surface, and the surface's
+// rectangles that changed added to `sent`.
+void PresentBands(SDL_Surface* surface, const uint8_t* pixels, int pitchBytes, bool all, int firstBand, int endBand,
+                  Scratch& scratch, std::vector<SDL_Rect>& sent) {
   std::vector<SDL_Rect> changed;
-  ChangedRects(pixels, pitchBytes, changed);
-  if (changed.empty()) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  ChangedRects(pixels, pitchBytes, all, firstBand, endBand, changed);
   const bool xrgb = IsXrgb(surface->format);
-  std::vector<SDL_Rect> sent;
-  sent.reserve(changed.size());
   for (const SDL_Rect& rect : changed) {
     // The surface's columns and rows that show the rectangle.
     const int x0 = FirstAtOrAfter(g_sourceX, rect.x), x1 = FirstAtOrAfter(g_sourceX, rect.x + rect.w);
     const int y0 = FirstAtOrAfter(g_sourceY, rect.y), y1 = FirstAtOrAfter(g_sourceY, rect.y + rect.h);
     if (x1 <= x0 || y1 <= y0) continue;
     const int count = x1 - x0;
-    if (!xrgb) g_converted.resize(static_cast<size_t>(count));
+    if (!xrgb) scratch.converted.resize(static_cast<size_t>(count));
     const size_t rowBytes = static_cast<size_t>(count) * surface->format->BytesPerPixel;
     const uint8_t* above = nullptr;  // the surface row just made, and the picture row it shows
     int aboveSource = -1;
@@ -296,39 +318,64 @@ bool PresentOnSurface(const uint8_t* pixels, int pitchBytes) {
       above = target;
       const uint8_t* row = pixels + static_cast<ptrdiff_t>(pitchBytes) * g_sourceY[y];
       if (xrgb) {
-        WideRow(row, g_sourceX.data() + x0, count, reinterpret_cast<uint32_t*>(target));
+        WideRow(row, g_sourceX.data() + x0, count, reinterpret_cast<uint32_t*>(target), scratch.rowWide);
       } else {
-        WideRow(row, g_sourceX.data() + x0, count, g_converted.data());
-        SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_ARGB8888, g_converted.data(), count * 4, surface->format->format,
-                          target, surface->pitch);
+        WideRow(row, g_sourceX.data() + x0, count, scratch.converted.data(), scratch.rowWide);
+        SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_ARGB8888, scratch.converted.data(), count * 4,
+                          surface->format->format, target, surface->pitch);
       }
     }
     sent.push_back({g_area.x + x0, g_area.y + y0, count, y1 - y0});
   }
+}
+
+bool PresentOnSurface(const uint8_t* pixels, int pitchBytes) {
+  SDL_Surface* surface = CurrentSurface();
+  if (!surface) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const bool all = TakeSendAll();
+  // The top half of the bands here, the rest on the second thread.
+  const int bands = Bands(), middle = (bands + 1) / 2;
+  std::vector<SDL_Rect> sent[2];
+  const std::function<void(int)> part = [&](int which) {
+    PresentBands(surface, pixels, pitchBytes, all, which == 0 ? 0 : middle, which == 0 ? middle : bands,
+                 g_scratch[which], sent[which]);
+  };
+  // A surface of another format goes through SDL's converter, which is
+  // left to this thread.
+  if (IsXrgb(surface->format)) {
+    g_split.Run(part);
+  } else {
+    part(0);
+    part(1);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  sent[0].insert(sent[0].end(), sent[1].begin(), sent[1].end());
   if (g_sendSurface) {
     g_sendSurface = false;
     return SDL_UpdateWindowSurface(GameWindow()) == 0;
   }
-  if (sent.empty()) return true;
-  return SDL_UpdateWindowSurfaceRects(GameWindow(), sent.data(), static_cast<int>(sent.size())) == 0;
+  if (sent[0].empty()) return true;
+  return SDL_UpdateWindowSurfaceRects(GameWindow(), sent[0].data(), static_cast<int>(sent[0].size())) == 0;
 }
 
 // ---- The texture road ----
 
 bool PresentThroughTexture(const uint8_t* pixels, int pitchBytes) {
   std::vector<SDL_Rect> changed;
-  ChangedRects(pixels, pitchBytes, changed);
+  const bool all = TakeSendAll();
+  ChangedRects(pixels, pitchBytes, all, 0, Bands(), changed);
   if (changed.empty()) return true;
   const int bytes = BytesPerScreenPixel(g_format);
   for (const SDL_Rect& rect : changed) {
     const uint8_t* first = pixels + static_cast<ptrdiff_t>(pitchBytes) * rect.y + static_cast<ptrdiff_t>(rect.x) * bytes;
     if (g_format == ScreenFormat::Indexed8) {
-      g_converted.resize(static_cast<size_t>(rect.w) * rect.h);
+      std::vector<uint32_t>& converted = g_scratch[0].converted;
+      converted.resize(static_cast<size_t>(rect.w) * rect.h);
       for (int y = 0; y < rect.h; ++y)
         for (int x = 0; x < rect.w; ++x)
-          g_converted[static_cast<size_t>(y) * rect.w + x] = g_lookup[first[static_cast<ptrdiff_t>(pitchBytes) * y + x]];
-      if (SDL_UpdateTexture(g_texture, &rect, g_converted.data(), rect.w * 4) != 0) return false;
+          converted[static_cast<size_t>(y) * rect.w + x] = g_lookup[first[static_cast<ptrdiff_t>(pitchBytes) * y + x]];
+      if (SDL_UpdateTexture(g_texture, &rect, converted.data(), rect.w * 4) != 0) return false;
     } else if (SDL_UpdateTexture(g_texture, &rect, first, pitchBytes) != 0) {
       return false;
     }

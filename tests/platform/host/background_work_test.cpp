@@ -1,16 +1,21 @@
 // Work on a thread of its own: it runs beside the thread that starts it and
 // answers once it has ended, holds the process's signals back, and is
-// waited for by its owner.
+// waited for by its owner. Work split in two: both parts at once, one on a
+// kept thread, and Run returns once both ended.
 #include "platform/host/background_work.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -104,6 +109,92 @@ TEST(BackgroundWork, AnOwnerDroppedWhileItsWorkRunsWaitsForIt) {
     }));
   }
   EXPECT_TRUE(finished.load());
+}
+
+// The parts run at once (the caller's waits until the kept thread's has
+// begun), on two threads, the kept one holding back the process's signals;
+// and in a long run of jobs, as a game's frames make, each part runs once
+// per job and Run never returns before the kept thread's part ended.
+TEST(SplitWork, BothPartsRunAtOnceAndRunReturnsOnceBothEnded) {
+  platform::SplitWork split;
+  std::atomic<bool> keptBegan{false};
+  std::thread::id threads[2];
+  bool signalsHeld = true;
+  split.Run([&](int part) {
+    threads[part] = std::this_thread::get_id();
+    if (part == 1) {
+      sigset_t mask;
+      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+      for (int number : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2}) signalsHeld &= sigismember(&mask, number) == 1;
+      keptBegan = true;
+      return;
+    }
+    for (int i = 0; i < 10000 && !keptBegan.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  EXPECT_TRUE(keptBegan.load()) << "the kept thread's part did not run beside the caller's";
+  EXPECT_EQ(threads[0], std::this_thread::get_id());
+  EXPECT_NE(threads[1], threads[0]);
+  EXPECT_TRUE(signalsHeld);
+
+  int counts[2] = {0, 0};
+  int late = 0;
+  for (int job = 0; job < 20000; ++job) {
+    std::atomic<bool> keptEnded{false};
+    split.Run([&](int part) {
+      ++counts[part];
+      if (part == 1) keptEnded.store(true, std::memory_order_release);
+    });
+    late += !keptEnded.load(std::memory_order_acquire);
+  }
+  EXPECT_EQ(counts[0], 20000);
+  EXPECT_EQ(counts[1], 20000);
+  EXPECT_EQ(late, 0);
+}
+
+// What either part throws reaches the caller once both ended, and the next
+// job runs as before.
+TEST(SplitWork, WhatAPartThrowsIsThrownByRunAndTheNextJobRuns) {
+  platform::SplitWork split;
+  for (const int thrower : {1, 0}) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(split.Run([&](int part) {
+      ++ran;
+      if (part == thrower) throw std::runtime_error("part");
+    }),
+                 std::runtime_error)
+        << "part " << thrower;
+    EXPECT_EQ(ran.load(), 2) << "part " << thrower;
+    ran = 0;
+    EXPECT_NO_THROW(split.Run([&](int) { ++ran; }));
+    EXPECT_EQ(ran.load(), 2);
+  }
+}
+
+// A process forked from one whose SplitWork has its thread (a message
+// box's child) has no such thread: its jobs run whole on its own thread and
+// its end does not wait for the thread it never had.
+TEST(SplitWork, AProcessForkedSinceDoesBothPartsAndEndsWithoutWaiting) {
+  auto split = std::make_unique<platform::SplitWork>();
+  split->Run([](int) {});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::thread::id threads[2];
+    split->Run([&](int part) { threads[part] = std::this_thread::get_id(); });
+    const bool whole = threads[0] == std::this_thread::get_id() && threads[1] == threads[0];
+    split.reset();
+    _exit(whole ? 0 : 1);
+  }
+  int status = -1;
+  for (int i = 0; i < 3000 && waitpid(child, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (status == -1) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the forked process waited for a thread it does not have";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a part ran elsewhere than on the forked process's thread";
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ uint32_t Widened(uint32_t value, int bits) { return (value << (8 - bits)) | (val
 // Full screen on a display of another shape: the picture is scaled to fit by
 // nearest pixel, centred between black bars. Every 16-bit value appears, so
 // each channel's widening is checked whole, and presents that change a few
-// pixels (some on a picture row the scale shows twice) keep every surface
+// pixels (some on a picture row the scale shows twice, some either side of
+// the middle band, where the two threads' halves meet) keep every surface
 // pixel the picture pixel under its centre.
 TEST(SdlDummyScreen, AScaledSixteenBitPictureShowsEveryPixelUnderItsCentre) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -134,7 +135,7 @@ TEST(SdlDummyScreen, AScaledSixteenBitPictureShowsEveryPixelUnderItsCentre) {
       const uint32_t r = is565 ? p >> 11 : (p >> 10) & 0x1F, g = is565 ? (p >> 5) & 0x3F : (p >> 5) & 0x1F, b = p & 0x1F;
       return Widened(r, 5) << 16 | Widened(g, is565 ? 6 : 5) << 8 | Widened(b, 5);
     };
-    const std::vector<std::vector<std::pair<int, int>>> steps = {{}, {{0, 0}}, {{299, 219}, {150, 3}, {151, 4}}, {}};
+    const std::vector<std::vector<std::pair<int, int>>> steps = {{}, {{0, 0}}, {{299, 219}, {150, 3}, {151, 4}, {7, 127}, {8, 128}}, {}};
     for (size_t step = 0; step < steps.size(); ++step) {
       for (auto [x, y] : steps[step]) picture[static_cast<size_t>(y) * kW + x] ^= 0x5AA5;
       ASSERT_TRUE(platform::PresentScreen(reinterpret_cast<const uint8_t*>(picture.data()), kW * 2));
