@@ -26,11 +26,10 @@
 // holding back the same signals; it waits, using no processor, between
 // jobs). Run returns once both parts ended. Without a second thread (none
 // could be made, or in a process forked since) the caller does both parts,
-// one after the other. For
-// short work that costs a frame time: a new thread per job would cost
-// more than the half it saves. A SplitWork belongs to the thread that uses
-// it; dropping it ends its thread (in a process forked since, whose copy has
-// no such thread, it lets the copy go).
+// one after the other. For short work that costs a frame time: a new
+// thread per job would cost more than the half it saves. A SplitWork
+// belongs to the thread that uses it; dropping it ends its thread (in a
+// process forked since, whose copy has no such thread, it lets the copy go).
 #pragma once
 
 #include <atomic>
